@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 
+#include "popmap/setcoverlp.h"
 #include "popmap/setmeasures.h"
 
 // Covers: can k PODs bring every given area cell within a radius r? Minimize Maximum Distance
@@ -13,11 +15,12 @@
 // exact, so no rounding allowance is needed: d <= r compares the same doubles as the figures.
 //
 // The question is answered on a few cells at a time (a relaxation): the cells of a small
-// sample are covered exactly, by a branch and bound over the distinct ways candidates cover
-// the sample; if the cover found also covers every cell, the answer is yes; if the sample
-// cannot be covered, the answer is no; otherwise the cells it misses join the sample. The
-// sample stays small because a handful of far-apart cells already decides most radii. Before
-// that, a greedy cover and a few moves of its PODs answer most radii that have a cover.
+// sample are covered exactly, by a branch and bound on the covering LP over the distinct ways
+// candidates cover the sample; if the cover found also covers every cell, the answer is yes;
+// if the sample cannot be covered, the answer is no; otherwise the cells it misses join the
+// sample. The sample stays small because a handful of far-apart cells already decides most
+// radii. Before that, a greedy cover and a few moves of its PODs answer most radii that have a
+// cover.
 //
 // The first cover in slot order is found by the same question with one more "cell" that only
 // candidates from a range of cells cover: the first cell of the first cover is the smallest
@@ -53,24 +56,17 @@ int Count(const Bits& b) {
 
 enum class Answer { Yes, No, Stopped };
 
-// The rounding room of a sum of at most a few thousand values of at most 1: a bound above k by
-// more than this is above k.
-constexpr double kDualAllowance = 1e-9;
-// Cells the cover search weighs for its branching, those with the fewest patterns.
-constexpr std::size_t kLookCells = 4;
-
 // The exact cover of a small sample: patterns are the distinct sets of sample cells that one
 // candidate covers, each kept only when no other pattern holds it.
 class SmallCover {
   public:
     SmallCover(int m, std::vector<Bits> patterns, const SetClock& clock)
-        : m_(m), words_((m + 63) / 64), patterns_(std::move(patterns)), clock_(clock) {
-        byCell_.assign(static_cast<std::size_t>(m), {});
+        : patterns_(std::move(patterns)), active_(static_cast<std::size_t>((m + 63) / 64), 0) {
+        std::vector<std::vector<int>> byCell(static_cast<std::size_t>(m));
         for (std::size_t q = 0; q < patterns_.size(); ++q)
             for (int e = 0; e < m; ++e)
                 if (Test(patterns_[q], e))
-                    byCell_[static_cast<std::size_t>(e)].push_back(static_cast<int>(q));
-        excluded_.assign(patterns_.size(), 0);
+                    byCell[static_cast<std::size_t>(e)].push_back(static_cast<int>(q));
         // A cell every pattern of which also covers another cell makes that other cell
         // redundant: covering the first covers it. Among cells with the same patterns the first
         // stays.
@@ -78,43 +74,55 @@ class SmallCover {
         std::vector<Bits> holders(static_cast<std::size_t>(m),
                                   Bits(std::max<std::size_t>(pw, 1), 0));
         for (int e = 0; e < m; ++e)
-            for (int q : byCell_[static_cast<std::size_t>(e)])
+            for (int q : byCell[static_cast<std::size_t>(e)])
                 Set(holders[static_cast<std::size_t>(e)], q);
-        active_.assign(static_cast<std::size_t>(words_), 0);
+        std::vector<int> row(static_cast<std::size_t>(m), -1);
+        int rows = 0;
         for (int b = 0; b < m; ++b) {
             bool redundant = false;
             for (int a = 0; a < m && !redundant; ++a) {
-                if (a == b || byCell_[static_cast<std::size_t>(a)].size() >
-                                  byCell_[static_cast<std::size_t>(b)].size())
+                if (a == b || byCell[static_cast<std::size_t>(a)].size() >
+                                  byCell[static_cast<std::size_t>(b)].size())
                     continue;
                 if (!Subset(holders[static_cast<std::size_t>(a)],
                             holders[static_cast<std::size_t>(b)]))
                     continue;
-                redundant = a < b || byCell_[static_cast<std::size_t>(a)].size() <
-                                         byCell_[static_cast<std::size_t>(b)].size();
+                redundant = a < b || byCell[static_cast<std::size_t>(a)].size() <
+                                         byCell[static_cast<std::size_t>(b)].size();
             }
-            if (!redundant)
+            if (!redundant) {
                 Set(active_, b);
+                row[static_cast<std::size_t>(b)] = rows++;
+            }
         }
+        // The exact search covers the cells that are not redundant.
+        std::vector<std::vector<int>> columns(patterns_.size());
+        for (std::size_t q = 0; q < patterns_.size(); ++q)
+            for (int e = 0; e < m; ++e)
+                if (row[static_cast<std::size_t>(e)] >= 0 && Test(patterns_[q], e))
+                    columns[q].push_back(row[static_cast<std::size_t>(e)]);
+        lp_ = std::make_unique<LpCover>(rows, std::move(columns),
+                                        [&clock] { return clock.Stopping(); });
     }
 
     // Patterns covering the whole sample with at most k of them.
     Answer Solve(int k, std::vector<int>& chosen) {
-        const Bits& all = active_;
-        if (Greedy(all, k, chosen))
+        if (Greedy(active_, k, chosen))
             return Answer::Yes;
-        chosen.clear();
-        return Search(all, k, chosen);
+        switch (lp_->Solve(k, chosen)) {
+        case CoverAnswer::Yes:
+            return Answer::Yes;
+        case CoverAnswer::No:
+            return Answer::No;
+        default:
+            return Answer::Stopped;
+        }
     }
 
     // The fewest patterns the whole sample needs, at least.
-    int Lower() {
-        const Bits& all = active_;
-        const double dual = Dual(all);
-        return std::isfinite(dual) ? static_cast<int>(std::ceil(dual - kDualAllowance)) : m_ + 1;
-    }
+    int Lower() { return lp_->Lower(); }
 
-    long long Nodes() const { return nodes_; }
+    long long Nodes() const { return lp_->Nodes(); }
 
   private:
     // Each time the pattern covering the most cells still open, at most k of them.
@@ -142,142 +150,9 @@ class SmallCover {
         return true;
     }
 
-    // A lower bound on the patterns the uncovered cells need: a solution of the covering LP's
-    // dual (a value per cell, at most 1 in all on every pattern still usable), raised greedily
-    // cell by cell, those with the fewest patterns first. Infinite when a cell has no pattern.
-    // cells_ ends holding the uncovered cells, the fewest usable patterns first (then in cell
-    // order).
-    double Dual(const Bits& uncovered) {
-        keyed_.clear();
-        for (std::size_t w = 0; w < uncovered.size(); ++w)
-            for (std::uint64_t bits = uncovered[w]; bits != 0; bits &= bits - 1) {
-                const int e = static_cast<int>(w * 64) + __builtin_ctzll(bits);
-                std::uint64_t n = 0;
-                for (int q : byCell_[static_cast<std::size_t>(e)])
-                    n += excluded_[static_cast<std::size_t>(q)] ? 0 : 1;
-                keyed_.push_back(n << 32 | static_cast<std::uint64_t>(e));
-            }
-        std::sort(keyed_.begin(), keyed_.end());
-        cells_.clear();
-        for (std::uint64_t key : keyed_)
-            cells_.push_back(static_cast<int>(key & 0xffffffffU));
-        if (!keyed_.empty() && (keyed_.front() >> 32) == 0)
-            return std::numeric_limits<double>::infinity();
-        // Excluded patterns start with an infinite residual, so the minimum passes them by.
-        residual_.resize(patterns_.size());
-        for (std::size_t q = 0; q < patterns_.size(); ++q)
-            residual_[q] = excluded_[q] ? std::numeric_limits<double>::infinity() : 1.0;
-        double total = 0;
-        for (int e : cells_) {
-            double u = std::numeric_limits<double>::infinity();
-            for (int q : byCell_[static_cast<std::size_t>(e)])
-                u = std::min(u, residual_[static_cast<std::size_t>(q)]);
-            if (!(u > 0))
-                continue;
-            total += u;
-            for (int q : byCell_[static_cast<std::size_t>(e)])
-                residual_[static_cast<std::size_t>(q)] -= u;
-        }
-        return total;
-    }
-
-    // The patterns worth trying for a cell, as (cells newly covered, negated; pattern), the
-    // most newly covered first. A pattern whose still-open cells another pattern of the cell
-    // holds too is never needed: a cover with it covers with the other in its place. That
-    // holds when the other is excluded as well, as every cover with an excluded pattern is
-    // known to fail. A holder precedes what it holds, and among patterns equal on the open
-    // cells the first is kept.
-    void Branches(int cell, const Bits& uncovered, std::vector<std::pair<int, int>>& order) const {
-        order.clear();
-        for (int q : byCell_[static_cast<std::size_t>(cell)]) {
-            if (excluded_[static_cast<std::size_t>(q)])
-                continue;
-            int gain = 0;
-            for (std::size_t w = 0; w < uncovered.size(); ++w)
-                gain +=
-                    __builtin_popcountll(uncovered[w] & patterns_[static_cast<std::size_t>(q)][w]);
-            order.emplace_back(-gain, q);
-        }
-        std::sort(order.begin(), order.end());
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const Bits& qb = patterns_[static_cast<std::size_t>(order[i].second)];
-            bool held = false;
-            auto holds = [&](const Bits& ob) {
-                for (std::size_t w = 0; w < uncovered.size(); ++w)
-                    if (qb[w] & uncovered[w] & ~ob[w])
-                        return false;
-                return true;
-            };
-            for (std::size_t j = 0; j < kept && !held; ++j)
-                held = holds(patterns_[static_cast<std::size_t>(order[j].second)]);
-            for (int o : byCell_[static_cast<std::size_t>(cell)])
-                if (!held && excluded_[static_cast<std::size_t>(o)])
-                    held = holds(patterns_[static_cast<std::size_t>(o)]);
-            if (!held)
-                order[kept++] = order[i];
-        }
-        order.resize(kept);
-    }
-
-    Answer Search(const Bits& uncovered, int k, std::vector<int>& chosen) {
-        if (Empty(uncovered))
-            return Answer::Yes;
-        if (k <= 0)
-            return Answer::No;
-        if ((++nodes_ & 1023) == 0 && clock_.Stopping())
-            return Answer::Stopped;
-        // Infinite, and so above k, when a cell has no pattern left.
-        if (Dual(uncovered) > k + kDualAllowance)
-            return Answer::No;
-        // Of the few cells with the fewest patterns left, the one with the fewest branches.
-        std::vector<std::pair<int, int>> order;
-        const std::size_t look = std::min<std::size_t>(cells_.size(), kLookCells);
-        const std::vector<int> first(cells_.begin(), cells_.begin() + static_cast<long>(look));
-        for (int e : first) {
-            Branches(e, uncovered, branches_);
-            if (order.empty() || branches_.size() < order.size())
-                order.swap(branches_);
-            if (order.size() <= 1)
-                break;
-        }
-        std::vector<int> tried;
-        Answer answer = Answer::No;
-        for (const auto& [negGain, q] : order) {
-            Bits rest = uncovered;
-            for (std::size_t w = 0; w < rest.size(); ++w)
-                rest[w] &= ~patterns_[static_cast<std::size_t>(q)][w];
-            chosen.push_back(q);
-            const Answer a = Search(rest, k - 1, chosen);
-            if (a == Answer::Yes) {
-                answer = a;
-                break;
-            }
-            chosen.pop_back();
-            if (a == Answer::Stopped) {
-                answer = a;
-                break;
-            }
-            // Every cover with q is known to fail from here on.
-            excluded_[static_cast<std::size_t>(q)] = 1;
-            tried.push_back(q);
-        }
-        for (int q : tried)
-            excluded_[static_cast<std::size_t>(q)] = 0;
-        return answer;
-    }
-
-    int m_, words_;
     std::vector<Bits> patterns_;
-    const SetClock& clock_;
-    std::vector<std::vector<int>> byCell_;
-    std::vector<char> excluded_;
     Bits active_; // the cells not made redundant by another
-    std::vector<int> cells_;
-    std::vector<std::uint64_t> keyed_;
-    std::vector<std::pair<int, int>> branches_;
-    std::vector<double> residual_;
-    long long nodes_ = 0;
+    std::unique_ptr<LpCover> lp_;
 };
 
 // Counts of labelled area cells within a radius of a candidate, from per-line running counts:
@@ -802,11 +677,11 @@ std::vector<int> Without(const RadiusCovers& covers, const std::vector<int>& cel
 }
 
 // The first set in slot order among the covers of at most p candidates (slots: the first cell
-// repeated up to p, then the others), given that one exists. Stopped leaves out partial.
+// repeated up to p, then the others), given that one exists. Stopped leaves out partial. sample
+// starts the relaxation: the cells that decided the same question, or a near one, before.
 Answer FirstCover(const SetProblem& sp, RadiusCovers& covers, const std::vector<int>& cells, int p,
-                  Support& out) {
+                  Support& out, std::vector<int> sample) {
     out.clear();
-    std::vector<int> sample;
     if (cells.empty()) {
         out.push_back(0); // any set covers: the first cell
         return Answer::Yes;
@@ -823,10 +698,19 @@ Answer FirstCover(const SetProblem& sp, RadiusCovers& covers, const std::vector<
         while (high - low > 1) {
             const int mid = low + (high - low) / 2;
             int budget = k;
-            const Answer d = covers.Decide(need, lo, mid, budget, false, s, nullptr);
+            Support cover;
+            const Answer d = covers.Decide(need, lo, mid, budget, false, s, &cover);
             if (d == Answer::Stopped)
                 return d;
-            (d == Answer::Yes ? high : low) = mid;
+            if (d == Answer::No) {
+                low = mid;
+                continue;
+            }
+            // The cover found may start before mid: the first cell is no later than its start.
+            high = mid;
+            for (int j : cover)
+                if (j >= lo)
+                    high = std::min(high, j);
         }
         first = high;
         return Answer::Yes;
@@ -943,7 +827,7 @@ SetSearchOutcome SearchMaxDistance(const SetProblem& sp, int p, Incumbent& best,
         const double r = radii[static_cast<std::size_t>(high)];
         RadiusCovers covers(sp, r, clock);
         Support first;
-        const Answer a = FirstCover(sp, covers, covers.Needing(), p, first);
+        const Answer a = FirstCover(sp, covers, covers.Needing(), p, first, sample);
         outcome.nodes += covers.Nodes();
         if (a == Answer::Yes) {
             best.Offer(sp.Key(first), first);
@@ -980,7 +864,7 @@ CoverCount FewestCovering(const SetProblem& sp, double radius, int limit, SetClo
     out.lower = k;
     out.set = cover;
     Support first;
-    if (FirstCover(sp, covers, cells, k, first) == Answer::Yes &&
+    if (FirstCover(sp, covers, cells, k, first, sample) == Answer::Yes &&
         static_cast<int>(first.size()) == k) {
         out.set = first;
         out.proven = true;
@@ -1017,7 +901,7 @@ CoverSettles SettleByCover(const SetProblem& sp, int p, Incumbent& best, SetCloc
     if (a != Answer::Yes)
         return a == Answer::Stopped ? CoverSettles::Stopped : CoverSettles::No;
     Support first;
-    if (FirstCover(sp, covers, cells, p, first) != Answer::Yes)
+    if (FirstCover(sp, covers, cells, p, first, sample) != Answer::Yes)
         return CoverSettles::Stopped;
     best.have = false;
     best.Offer(sp.Key(first), first);
