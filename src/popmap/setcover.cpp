@@ -695,8 +695,14 @@ Answer FirstCover(const SetProblem& sp, RadiusCovers& covers, const std::vector<
     auto firstOf = [&](const std::vector<int>& need, int lo, int k, int& first) {
         int low = lo - 1, high = sp.C - 1; // a cover with a cell in lo..high exists
         std::vector<int> s = sample;
+        // A no costs far more than a yes, and the one no that settles the answer is the one
+        // just below it; the cover of a yes often starts at the answer. So every other question
+        // is asked just below the earliest start known, the others halve the range, which
+        // bounds the questions at twice the bisection's.
+        bool justBelow = false;
         while (high - low > 1) {
-            const int mid = low + (high - low) / 2;
+            const int mid = justBelow ? high - 1 : low + (high - low) / 2;
+            justBelow = !justBelow;
             int budget = k;
             Support cover;
             const Answer d = covers.Decide(need, lo, mid, budget, false, s, &cover);
