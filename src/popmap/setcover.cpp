@@ -54,7 +54,8 @@ int Count(const Bits& b) {
     return n;
 }
 
-enum class Answer { Yes, No, Stopped };
+// The answers of a cover question, the sample's exact search's own.
+using Answer = CoverAnswer;
 
 // The exact cover of a small sample: patterns are the distinct sets of sample cells that one
 // candidate covers, each kept only when no other pattern holds it.
@@ -109,14 +110,7 @@ class SmallCover {
     Answer Solve(int k, std::vector<int>& chosen) {
         if (Greedy(active_, k, chosen))
             return Answer::Yes;
-        switch (lp_->Solve(k, chosen)) {
-        case CoverAnswer::Yes:
-            return Answer::Yes;
-        case CoverAnswer::No:
-            return Answer::No;
-        default:
-            return Answer::Stopped;
-        }
+        return lp_->Solve(k, chosen);
     }
 
     // The fewest patterns the whole sample needs, at least.
